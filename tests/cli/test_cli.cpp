@@ -99,13 +99,14 @@ private Q_SLOTS:
         const QByteArray table = Table + "My Project: Paint \t2026-12-07\t2026-12-09\t3\n"
                                          "My Project: Tile, grout \t2026-12-10\t2026-12-11\t2\n"
                                          "My Project: Call \"Bob\" \t2026-12-10\t2026-12-14\t2.5\n";
-        const QByteArray p = Csv + "My Project: P,12/07/2026,8,12/07/2026,4,False,P,Home,True\r\n";
+        const QByteArray p =
+            Csv + "My Project: P,12/07/2026,8:00,12/07/2026,16:00,False,P,Home,True\r\n";
         row("task file, shipped week; other rows read standard input", 0, "$DIR/tasks.txt", "",
             table);
         row("CSV file, project, every day, start, hours", 0,
             "--csv $DIR/out/p.csv --project X --every-day --start 2026-12-12 --settings $DIR/none "
-            "--starts-at \"7 AM\" --ends-at 3 -",
-            "P + 2", Csv + "X: P ,12/12/2026,7 AM,12/13/2026,3,False,P ,Home,True\r\n");
+            "--starts-at \"7:00 AM\" --ends-at 15:00 -",
+            "P + 2", Csv + "X: P ,12/12/2026,7:00 AM,12/13/2026,15:00,False,P ,Home,True\r\n");
         // Tuesday to Friday of the week file left aside: Saturday works, Sunday does not.
         row("--week, six days", 0, "--week 1111110", "P + 6\nQ",
             Table + "My Project: P \t2026-12-07\t2026-12-12\t6\n"
@@ -150,18 +151,18 @@ private Q_SLOTS:
         row("duration out of range", 1, "", "Paint + 20000", "", "Line 1 (\"Paint + 20000\")");
         row("task file past 64 MiB", 1, "$DIR/huge.txt", "", "",
             "Cannot read $DIR/huge.txt: it holds more than 64 MiB of task text.");
-        row("CSV of line breaks only", 1, "--csv - --starts-at 8 --ends-at 4", "\r\n\n", "",
+        row("CSV of line breaks only", 1, "--csv - --starts-at 8:00 --ends-at 16:00", "\r\n\n", "",
             "Please add some tasks to your project.");
         row("CSV into a named pipe: written as a stream", 0,
-            "--csv $DIR/pipe --starts-at 8 --ends-at 4", "P", p);
+            "--csv $DIR/pipe --starts-at 8:00 --ends-at 16:00", "P", p);
         row("CSV hours missing", 1, "--csv - --settings $DIR", Tasks, "",
             "workingweek.txt is damaged\nworkingday_starts_at.txt file not found.\ngive "
             "--starts-at.\n"
             "workingday_ends_at.txt file not found.\ngive --ends-at.");
-        row("iCalendar hours missing", 1, "--ics - --settings $DIR --ends-at 4", Tasks, "",
+        row("iCalendar hours missing", 1, "--ics - --settings $DIR --ends-at 16:00", Tasks, "",
             "workingweek.txt is damaged\nworkingday_starts_at.txt file not found.\n"
             "give --starts-at.");
-        row("empty project name", 1, "--project= --csv - --starts-at 8 --ends-at 4", "P", "",
+        row("empty project name", 1, "--project= --csv - --starts-at 8:00 --ends-at 16:00", "P", "",
             "Please enter a project name.");
         // Its files may not pass 1 KB: a full disk that root cannot bypass.
         row("CSV over the old export, full disk", 1, "--csv $DIR/old.csv", Tasks.repeated(9),
@@ -190,6 +191,53 @@ private Q_SLOTS:
                 .replace("\"Kitchen\"", "\"K2\"")
                 .replace("\"2026-12-11\"", "\"right-away\"")
                 .replace("\"id\": \"3f2b8c1e-0d4a-4c3e-9a57-1b2c3d4e5f60\", ", ""));
+        // A project followed through time (Monday to Friday): saved on 7 December to start on
+        // the 14th; on the 21st A and B are done and the rest re-planned; on 4 January it is
+        // re-planned again (C and D move, the file keeps the 21st's progress).
+        const QString week = "--week 1111100 --no-days-off ";
+        row("followed through time", 0,
+            "TASKLOOM_TODAY=2026-12-07 " + week +
+                "--start 2026-12-14 --project K --save-project "
+                "$DIR/out/p.taskloom -||TASKLOOM_TODAY=2026-12-21 " +
+                week +
+                "--done 1,2 --replan "
+                "--save-project $DIR/out/p.taskloom "
+                "$DIR/out/p.taskloom||TASKLOOM_TODAY=2027-01-04 " +
+                week + "--replan $DIR/out/p.taskloom",
+            "A + 2\nB + 3\n//C + 2\nD + 4\n",
+            Table + "K: A \t2026-12-14\t2026-12-15\t2\nK: B \t2026-12-16\t2026-12-18\t3\n"
+                    "K: C \t2027-01-04\t2027-01-05\t2\nK: D \t2027-01-06\t2027-01-11\t4\n",
+            "",
+            "{\"format\": \"taskloom-project\", \"version\": 1, \"project\": \"K\", \"tasks\": "
+            "[\"A + 2\", \"B + 3\", \"//C + 2\", \"D + 4\"], \"start\": \"2026-12-14\", "
+            "\"adjustToWorkingWeek\": true, \"replannedOn\": \"2026-12-21\", \"done\": "
+            "[{\"task\": \"A\", \"occurrence\": 1, \"start\": \"2026-12-14\", \"end\": "
+            "\"2026-12-15\"}, "
+            "{\"task\": \"B\", \"occurrence\": 1, \"start\": \"2026-12-16\", \"end\": "
+            "\"2026-12-18\"}]}");
+        // Done on its first day, A ends today; B follows, and the project stops moving with
+        // the clock.
+        row("right away, done early: pinned", 0,
+            week + "--right-away --done 1 --save-project $DIR/out/p.taskloom -", "A + 2\nB + 3\n",
+            Table + "My Project: A \t2026-12-07\t2026-12-07\t2\n"
+                    "My Project: B \t2026-12-08\t2026-12-10\t3\n",
+            "",
+            "{\"format\": \"taskloom-project\", \"version\": 1, \"project\": \"My Project\", "
+            "\"tasks\": [\"A + 2\", \"B + 3\"], \"start\": \"2026-12-07\", "
+            "\"adjustToWorkingWeek\": "
+            "true, \"done\": [{\"task\": \"A\", \"occurrence\": 1, \"start\": \"2026-12-07\", "
+            "\"end\": \"2026-12-07\"}]}");
+        row("a refused build with --done saves nothing", 1,
+            "--start 2026-12-06 --done 1 --save-project $DIR/out/p.taskloom", Tasks, "",
+            "start on a past date");
+        row("--done 0", 2, "--done 0", Tasks, "",
+            "--done takes task numbers from 1, separated by "
+            "commas, not \"0\".");
+        row("--not-done 1,,2", 2, "--not-done 1,,2", Tasks, "", "not an empty item.");
+        row("a task in both lists", 2, "--done 1,2 --not-done 2", Tasks, "",
+            "Task 2 is in both --done and --not-done.");
+        row("--done naming no task", 2, "--done 4", Tasks, "",
+            "--done names task 4, but the plan has 3 tasks.");
         row("damaged project file", 1, "$DIR/bad.taskloom", "", "",
             "Cannot read $DIR/bad.taskloom: The file is not a Taskloom project: it is not JSON");
         row("--start, --right-away", 2, "--start 2026-12-08 --right-away", Tasks, "", "not both");
@@ -214,8 +262,16 @@ private Q_SLOTS:
             unreachable + "--chart $DIR/out/p.pdf --chart-paper A3", Tasks, "", "",
             "/MediaBox [0 0 1191.000000 842.000000]");
         // 800 rows: 44 + 800 x 22 pixels high.
-        row("PNG too tall", 1, "--chart $DIR/out/p.png", QByteArray("T\n").repeated(800), "",
-            "The picture would be 1,600 × 17,644 pixels");
+        // Every output is checked before any is written: no CSV beside a refused picture.
+        row("CSV and a PNG too tall: neither written", 1,
+            "--csv $DIR/out/p.csv --starts-at 8:00 --ends-at 16:00 --chart $DIR/out/p.png",
+            QByteArray("T\n").repeated(800), "", "The picture would be 1,600 × 17,644 pixels");
+        // The hours are read only for the calendar files, and only as hours.
+        row("an hour that is no hour", 2, "--csv - --starts-at none", Tasks, "",
+            "--starts-at takes an hour such as 9:00 AM or 17:30 (or nothing, for no hours), not "
+            "\"none\".");
+        row("an end before the start", 2, "--ics - --starts-at \"9:00 AM\" --ends-at \"8:00 AM\"",
+            Tasks, "", "Your 'Ends At' Hour should be higher.");
         row("picture below the old export", 1, "--chart $DIR/old.csv/p.svg", Tasks, "",
             "Cannot write $DIR/old.csv/p.svg: ");
         row("other extension", 2, "--chart p.jpg", "", "", "ending in .svg, .png or .pdf");
@@ -248,8 +304,13 @@ private Q_SLOTS:
         // No keychain to ask is not "no password" but a keychain that failed.
         row("no password, no keychain", 1, "--project Kitchen --publish $URL --user ann", paint, "",
             "set TASKLOOM_CALDAV_PASSWORD, or publish once from the window with \"Remember in the "
-            "system keychain\" ticked. (The system keychain could not be read: ");
+            "system keychain\" ticked. (No system keychain is available.)");
         row("no user", 2, "--publish $URL", paint, "", "--publish and --user go together.");
+        // The address is checked before anything is written: no password reaches the file.
+        row("a password in the address", 1,
+            "--publish https://ann:Secret@dav.example/cal/ --user ann --save-project "
+            "$DIR/out/p.taskloom",
+            paint, "", "\"https://dav.example/cal/\" is not a calendar address.");
         row("summary and CSV to standard output", 2, publish + " --csv -", paint, "",
             "--publish prints its summary on standard output");
     }
@@ -327,14 +388,17 @@ private Q_SLOTS:
 
         const QByteArray drawn =
             args.contains("--chart") ? bytesOf(args.at(args.indexOf("--chart") + 1)) : QByteArray();
-        if (arguments.contains("--save-project")) {
+        if (arguments.contains("--save-project") && exitCode != 0) {
+            QVERIFY(!QFile::exists(m_dir.filePath("out/p.taskloom")));
+        } else if (arguments.contains("--save-project")) {
             QJsonObject file =
                 QJsonDocument::fromJson(bytesOf(m_dir.filePath("out/p.taskloom"))).object();
             QJsonObject expected = QJsonDocument::fromJson(made).object();
             const QString id = file.take("id").toString(), kept = expected.take("id").toString();
             QCOMPARE(file, expected);
-            QVERIFY(kept.isEmpty() ? !QUuid::fromString(id).isNull() && !Kitchen.contains(id.toUtf8())
-                                   : id == kept);
+            QVERIFY(kept.isEmpty()
+                        ? !QUuid::fromString(id).isNull() && !Kitchen.contains(id.toUtf8())
+                        : id == kept);
         } else {
             QVERIFY(made.isEmpty() ? drawn.isEmpty() : drawn.contains(made));
         }
